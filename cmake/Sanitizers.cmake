@@ -1,0 +1,13 @@
+# VEXO_SANITIZER selects one preset for the whole build: asan (with ubsan), ubsan or tsan.
+if(VEXO_SANITIZER STREQUAL "asan")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(VEXO_SANITIZER STREQUAL "ubsan")
+    add_compile_options(-fsanitize=undefined -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=undefined)
+elseif(VEXO_SANITIZER STREQUAL "tsan")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(NOT VEXO_SANITIZER STREQUAL "")
+    message(FATAL_ERROR "Unknown VEXO_SANITIZER '${VEXO_SANITIZER}' (asan, ubsan, tsan)")
+endif()
