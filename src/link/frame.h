@@ -18,8 +18,8 @@ namespace vexo {
 
 inline constexpr size_t kUsbReportSize = 65;
 inline constexpr size_t kUsbMaxPayload = 62;
-inline constexpr size_t kTcpMaxPayload = 131;      // towards the processor
-inline constexpr size_t kReplyMaxPayload = 62;     // from the processor, both transports
+inline constexpr size_t kTcpMaxPayload = 131;   // towards the processor
+inline constexpr size_t kReplyMaxPayload = 62;  // from the processor, both transports
 inline constexpr size_t kTcpFrameMaxSize = kTcpMaxPayload + 3;  // 134
 inline constexpr uint8_t kTcpStartToDevice = 0x5A;
 inline constexpr uint8_t kTcpStartFromDevice = 0xA5;

@@ -37,12 +37,16 @@ size_t bandGainOffset(int channel, int band) {
 size_t bandQOffset(int channel, int band) {
     return recordOffset(channel) + layout(channel).bandQ + 2 * size_t(band);
 }
-size_t highPassTypeOffset(int channel) { return recordOffset(channel) + layout(channel).highPassType; }
+size_t highPassTypeOffset(int channel) {
+    return recordOffset(channel) + layout(channel).highPassType;
+}
 size_t lowCutOffset(int channel) { return recordOffset(channel) + layout(channel).lowCut; }
 size_t highPassSlopeOffset(int channel) {
     return recordOffset(channel) + layout(channel).highPassSlope;
 }
-size_t lowPassTypeOffset(int channel) { return recordOffset(channel) + layout(channel).lowPassType; }
+size_t lowPassTypeOffset(int channel) {
+    return recordOffset(channel) + layout(channel).lowPassType;
+}
 size_t highCutOffset(int channel) { return recordOffset(channel) + layout(channel).highCut; }
 size_t lowPassSlopeOffset(int channel) {
     return recordOffset(channel) + layout(channel).lowPassSlope;
@@ -128,8 +132,8 @@ ModelChanges applyEqUser(const EqUserImage& image, ParameterModel& m) {
             const int32_t freq = std::clamp<int32_t>(int32_t(get16(image, bandFreqOffset(c, b))),
                                                      kMinFreq, kMaxFreq);
             take(m.bandFreq[c][b], freq, changes.bands, bit);
-            const int32_t gain = std::min<int32_t>(int32_t(get16(image, bandGainOffset(c, b))),
-                                                   kGainCodeMax);
+            const int32_t gain =
+                std::min<int32_t>(int32_t(get16(image, bandGainOffset(c, b))), kGainCodeMax);
             take(m.bandGain[c][b], gain, changes.bands, bit);
             const double q = std::clamp(get16(image, bandQOffset(c, b)) / 100.0, 0.1, 10.0);
             take(m.bandQ[c][b], q, changes.bands, bit);
@@ -138,8 +142,8 @@ ModelChanges applyEqUser(const EqUserImage& image, ParameterModel& m) {
 
         take(m.highPassType[c], std::min<int32_t>(image[highPassTypeOffset(c)], 1),
              changes.crossover, bit);
-        take(m.lowPassType[c], std::min<int32_t>(image[lowPassTypeOffset(c)], 1),
-             changes.crossover, bit);
+        take(m.lowPassType[c], std::min<int32_t>(image[lowPassTypeOffset(c)], 1), changes.crossover,
+             bit);
         take(m.highPassSlope[c], std::min<int32_t>(image[highPassSlopeOffset(c)], kSlopeOff),
              changes.crossover, bit);
         take(m.lowPassSlope[c], std::min<int32_t>(image[lowPassSlopeOffset(c)], kSlopeOff),
@@ -190,7 +194,8 @@ ModelChanges applyEqUser2(const EqUser2Image& image, ParameterModel& m) {
     ModelChanges changes;
     for (int c = 0; c < kChannels; ++c) {
         const size_t at = routingOffset(c);
-        const uint32_t mask = uint32_t(image[at]) << 16 | uint32_t(image[at + 1]) << 8 | image[at + 2];
+        const uint32_t mask =
+            uint32_t(image[at]) << 16 | uint32_t(image[at + 1]) << 8 | image[at + 2];
         take(m.routingMask[c], mask, changes.routing, uint16_t(1u << c));
     }
     const uint8_t mix = image[kHighLevelMix];

@@ -17,7 +17,7 @@ using EqUser2Image = std::array<uint8_t, kEqUser2Size>;
 
 // Byte positions of EqUser, for the few callers (tests, the simulator) that address fields.
 namespace equser {
-inline constexpr size_t kFrontRecord = 19;   // CH1..CH6 records of 194 bytes
+inline constexpr size_t kFrontRecord = 19;  // CH1..CH6 records of 194 bytes
 inline constexpr size_t kFrontRecordSize = 194;
 inline constexpr size_t kRearRecord = 1183;  // CH7..CH12 records of 198 bytes
 inline constexpr size_t kRearRecordSize = 198;

@@ -88,18 +88,19 @@ constexpr RoutingDefault same(uint32_t v) { return {v, v}; }
 constexpr RoutingColumn kSixChannels = {
     same(0x0541), same(0x0A82), {0x4504, 0x0544}, {0x8A08, 0x0A88}, same(0x0541), same(0x0A82),
     same(0),      same(0),      same(0),          same(0),          same(0),      same(0)};
-constexpr RoutingColumn kModel1 = {
-    same(0x0541), same(0x0A82), same(0x4504), same(0x8A08), same(0x0550), same(0x0AA0),
-    same(0x4501), same(0x8A02), same(0),      same(0),      same(0),      same(0)};
-constexpr RoutingColumn kTenChannels = {
-    same(0x0541),     same(0x0A82),     {0x4504, 0x0544}, {0x8A08, 0x0A88}, same(0x0541), same(0x0A82),
-    {0x4504, 0x0544}, {0x8A08, 0x0A88}, same(0x0541),     same(0x0A82),     same(0),      same(0)};
-constexpr RoutingColumn kT6 = {
-    same(0x0541),     same(0x0A82),     {0x4504, 0x0544}, {0x8A08, 0x0A88}, same(0x0550), same(0x0AA0),
-    {0x5500, 0x1540}, {0xAA00, 0x2A80}, same(0x0541),     same(0x0A82),     same(0),      same(0)};
-constexpr RoutingColumn kTwelveChannels = {
-    same(0x0541), same(0x0A82), same(0x4504), same(0x8A08), same(0x0550), same(0x0AA0),
-    same(0x5500), same(0xAA00), same(0x0541), same(0x0A82), same(0x4504), same(0x8A08)};
+constexpr RoutingColumn kModel1 = {same(0x0541), same(0x0A82), same(0x4504), same(0x8A08),
+                                   same(0x0550), same(0x0AA0), same(0x4501), same(0x8A02),
+                                   same(0),      same(0),      same(0),      same(0)};
+constexpr RoutingColumn kTenChannels = {same(0x0541),     same(0x0A82),     {0x4504, 0x0544},
+                                        {0x8A08, 0x0A88}, same(0x0541),     same(0x0A82),
+                                        {0x4504, 0x0544}, {0x8A08, 0x0A88}, same(0x0541),
+                                        same(0x0A82),     same(0),          same(0)};
+constexpr RoutingColumn kT6 = {same(0x0541), same(0x0A82), {0x4504, 0x0544}, {0x8A08, 0x0A88},
+                               same(0x0550), same(0x0AA0), {0x5500, 0x1540}, {0xAA00, 0x2A80},
+                               same(0x0541), same(0x0A82), same(0),          same(0)};
+constexpr RoutingColumn kTwelveChannels = {same(0x0541), same(0x0A82), same(0x4504), same(0x8A08),
+                                           same(0x0550), same(0x0AA0), same(0x5500), same(0xAA00),
+                                           same(0x0541), same(0x0A82), same(0x4504), same(0x8A08)};
 
 const RoutingColumn& routingColumnFor(int deviceModel) {
     switch (deviceModel) {

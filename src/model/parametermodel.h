@@ -48,9 +48,9 @@ struct ParameterModel {
     Shared<int32_t> deviceModel = 5;  // 0..5, chosen at start-up, overridden by the processor
 
     // Ties between channels.
-    PerChannel<int32_t> linkGroupMask{};           // group g: bitmask of member channels
+    PerChannel<int32_t> linkGroupMask{};             // group g: bitmask of member channels
     std::array<int32_t, kBridgePairs> bridgeMode{};  // per pair CH1/CH2 .. CH11/CH12
-    int32_t quadLinkMode = 0;                      // 0 off, 1..4 CH1..CH4 linked
+    int32_t quadLinkMode = 0;                        // 0 off, 1..4 CH1..CH4 linked
 
     // Graph mirrors: the values last handed to the response graph.
     PerBand<int32_t> shownFreq{};
@@ -60,8 +60,8 @@ struct ParameterModel {
     PerChannel<int32_t> shownHighCut{};
 
     // Inputs: source, routing, mix and the input volume matrix.
-    Shared<int32_t> inputSource = 1;  // source code; the processor reports it too
-    int32_t shownInputSource = 1;     // the source the window last displayed
+    Shared<int32_t> inputSource = 1;     // source code; the processor reports it too
+    int32_t shownInputSource = 1;        // the source the window last displayed
     PerChannel<uint32_t> routingMask{};  // bit i = input i feeds the output (bits 0..15)
     int32_t highLevelMixVolume = 0;
     bool highLevelMixOn = false;

@@ -8,7 +8,7 @@ namespace vexo {
 // Loads and stores are sequentially consistent; copying takes a snapshot.
 template <typename T>
 class Shared {
-public:
+  public:
     constexpr Shared() noexcept : value_{} {}
     constexpr Shared(T v) noexcept : value_{v} {}  // NOLINT: implicit on purpose, like T
     Shared(const Shared& other) noexcept : value_{other.load()} {}
@@ -26,7 +26,7 @@ public:
     void store(T v) noexcept { value_.store(v); }
     T exchange(T v) noexcept { return value_.exchange(v); }
 
-private:
+  private:
     std::atomic<T> value_;
 };
 

@@ -20,11 +20,16 @@ inline std::vector<uint8_t> bytes(std::string_view hex) {
     uint8_t cur = 0;
     for (char c : hex) {
         int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else if (c == ' ') continue;
-        else throw std::invalid_argument("bad hex fixture");
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else if (c == ' ')
+            continue;
+        else
+            throw std::invalid_argument("bad hex fixture");
         cur = uint8_t(cur << 4 | v);
         if (++nibbles == 2) {
             out.push_back(cur);

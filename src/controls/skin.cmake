@@ -1,0 +1,1 @@
+target_sources(vexo_ui PRIVATE pictures.cpp)
