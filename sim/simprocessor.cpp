@@ -153,7 +153,7 @@ bool SimProcessor::handleLocked(std::span<const uint8_t> p, Link link, Answer& a
             break;
         case kStoreSlotCommand:
             if (p.size() != 2 || p[1] >= kSlots) break;
-            state_.slots[p[1]] = {state_.eqUser, state_.eqUser2};
+            state_.presets[p[1]] = {state_.eqUser, state_.eqUser2};
             state_.saveSlot = state_.currentSlot = p[1];
             answer.replies.push_back({kSaveConfirmation});
             ok = true;
@@ -163,8 +163,8 @@ bool SimProcessor::handleLocked(std::span<const uint8_t> p, Link link, Answer& a
             if (p[2] != kCurrentSettings) {
                 if (p[2] >= kSlots) break;
                 // Loading a slot makes its settings the current ones.
-                state_.eqUser = state_.slots[p[2]].eqUser;
-                state_.eqUser2 = state_.slots[p[2]].eqUser2;
+                state_.eqUser = state_.presets[p[2]].eqUser;
+                state_.eqUser2 = state_.presets[p[2]].eqUser2;
                 state_.currentSlot = p[2];
             }
             appendReadback(answer);
@@ -254,7 +254,7 @@ void SimProcessor::factoryResetLocked() {
     state_.eqUser2.fill(0);
     buildEqUser(model, state_.eqUser);
     buildEqUser2(model, state_.eqUser2);
-    state_.slots.fill({state_.eqUser, state_.eqUser2});
+    state_.presets.fill({state_.eqUser, state_.eqUser2});
     for (Name& name : state_.slotNames) name.fill(0);
     for (Name& name : state_.channelNames) name.fill(0);
     state_.inputSource = uint8_t(ParameterModel{}.inputSource.load());

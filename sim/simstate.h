@@ -41,7 +41,7 @@ struct SimCounters {
 struct SimState {
     EqUserImage eqUser{};
     EqUser2Image eqUser2{};
-    std::array<SlotContents, kSlots> slots{};
+    std::array<SlotContents, kSlots> presets{};  // the stored parameter sets
     std::array<Name, kSlots> slotNames{};
     std::array<Name, kNamedChannels> channelNames{};
     FirmwareVersion firmwareVersion{};

@@ -117,7 +117,7 @@ TEST(SimDefaults, ImagesAreTheDefaultsOfTheReportedModel) {
         EXPECT_EQ(hex(std::span(s.eqUser).subspan(19, 2)), "00 14");
         EXPECT_EQ(hex(std::span(s.eqUser).subspan(81, 2)), "00 96");
         EXPECT_EQ(hex(std::span(s.eqUser).subspan(143, 2)), "01 B0");
-        for (const SlotContents& slot : s.slots) {
+        for (const SlotContents& slot : s.presets) {
             EXPECT_EQ(slot.eqUser, s.eqUser);
             EXPECT_EQ(slot.eqUser2, s.eqUser2);
         }
@@ -220,9 +220,9 @@ TEST_F(SimProcessorTest, StoreSlotKeepsTheCurrentImagesAndConfirms) {
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(hex(replies[0]), "0A");
     const SimState s = sim.snapshot();
-    EXPECT_EQ(s.slots[3].eqUser, s.eqUser);
-    EXPECT_EQ(s.slots[3].eqUser2, s.eqUser2);
-    EXPECT_NE(s.slots[2].eqUser, s.eqUser);  // the other slots keep the defaults
+    EXPECT_EQ(s.presets[3].eqUser, s.eqUser);
+    EXPECT_EQ(s.presets[3].eqUser2, s.eqUser2);
+    EXPECT_NE(s.presets[2].eqUser, s.eqUser);  // the other slots keep the defaults
     EXPECT_EQ(s.saveSlot, 3);
     EXPECT_EQ(s.currentSlot, 3);
 
@@ -260,7 +260,7 @@ TEST_F(SimProcessorTest, ReadBackOfCurrentSettingsLeavesTheSlotAlone) {
     ask("0F 4B FF");
     const SimState s = sim.snapshot();
     EXPECT_EQ(s.currentSlot, 4);
-    EXPECT_NE(s.eqUser, s.slots[4].eqUser);  // the write since the store stays current
+    EXPECT_NE(s.eqUser, s.presets[4].eqUser);  // the write since the store stays current
 }
 
 TEST_F(SimProcessorTest, FollowUpReportsEverySlotNameThenEveryChannelName) {
@@ -315,7 +315,7 @@ TEST_F(SimProcessorTest, FactoryResetRestoresEveryDefault) {
     EXPECT_EQ(s.eqUser, fresh.eqUser);
     EXPECT_EQ(s.eqUser2, fresh.eqUser2);
     for (int slot = 0; slot < kSlots; ++slot) {
-        EXPECT_EQ(s.slots[slot].eqUser, fresh.slots[slot].eqUser) << slot;
+        EXPECT_EQ(s.presets[slot].eqUser, fresh.presets[slot].eqUser) << slot;
         EXPECT_EQ(s.slotNames[slot], Name{}) << slot;
     }
     for (const Name& n : s.channelNames) EXPECT_EQ(n, Name{});
