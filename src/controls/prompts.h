@@ -61,6 +61,8 @@ QStringList qtFileFilters(const QString& mfcFilter);
 class QtPrompts : public Prompts {
   public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    // The window the boxes and dialogs are modal to.
+    void setParentWidget(QWidget* parent) { parent_ = parent; }
 
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
