@@ -146,6 +146,9 @@ int CVexo_ConsoleApp::run(QApplication& app, const Options& options) {
         prompts->setParentWidget(&window);
         host.attach(&window, &window);
 
+        // Windows that refuse to close (the progress window) must not keep the program alive.
+        QObject::connect(&window, &CVexo_ConsoleDlg::closed, &app, [] { QCoreApplication::exit(0); },
+                         Qt::QueuedConnection);
         if (window.initialise()) {
             window.show();
             if (!options.screenshot.isEmpty()) {

@@ -111,7 +111,8 @@ inline constexpr std::array<ByBracket<int>, 3> kOverlayPitch = {{
 struct Face {
     int topBar;     // height of the top bar (logo, status, command and window buttons)
     int gap;        // spacing unit
-    int graphLeft;  // the response graph: x, width (the plot's 3 decades + 40)
+    int graphLeft;  // the response graph: x, width (the plot's 3 decades + 40, and room for
+                    // its level labels left of the plot at the larger brackets)
     int graphWidth;
     int gridTop;      // first row of the band grid (below the overlay column)
     int labelColumn;  // width of the band grid's row labels at x = 2
@@ -127,11 +128,11 @@ inline constexpr ByBracket<Face> kFace = {{
      11, 12, 18, 11,  {80, 22}, {28, 22}, {150, 44}, {18, 18}, {30, 15}, {36, 96}, 24, 12},
     {56, 5,  48, 1120, 316,       48,       110,       18,       20,       18,        3,  15,
      13, 14, 23, 13,   {100, 28}, {35, 28}, {188, 56}, {22, 22}, {38, 20}, {44, 124}, 27, 14},
-    {68, 6,  60, 1390, 389,       58,       132,       22,       24,       22,        3,  18,
+    {68, 6,  60, 1410, 389,       58,       132,       22,       24,       22,        3,  18,
      16, 16, 30, 16,   {120, 33}, {42, 33}, {225, 68}, {27, 27}, {46, 24}, {52, 150}, 34, 17},
-    {76, 7,  70, 1678, 454,       68,       154,       26,       28,       26,        4,  21,
+    {76, 7,  70, 1710, 454,       68,       154,       26,       28,       26,        4,  21,
      20, 18, 35, 19,   {140, 38}, {49, 38}, {262, 76}, {32, 32}, {54, 28}, {60, 170}, 41, 20},
-    {84, 8,  76, 1810, 515,       78,       170,       28,       32,       28,        4,  24,
+    {84, 8,  76, 1850, 515,       78,       170,       28,       32,       28,        4,  24,
      22, 18, 40, 20,   {160, 44}, {56, 44}, {300, 84}, {36, 36}, {60, 32}, {68, 200}, 44, 22},
 }};
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -29,7 +30,6 @@ CLoadPercent::CLoadPercent(std::function<uint64_t()> progress, QWidget* parent)
     const DialogUnits du{1.5 * scale, 1.625 * scale};
     setFixedSize(du.rect(0, 0, 294, 92).size());
     setWindowModality(Qt::WindowModal);
-    setStyleSheet(QStringLiteral("CLoadPercent { border: 1px solid palette(mid); }"));
 
     auto* line1 = new QLabel(str(text::kProgressLine1), this);
     line1->setGeometry(english ? du.rect(29, 15, 235, 8) : du.rect(52, 15, 189, 8));
@@ -73,6 +73,13 @@ void CLoadPercent::onTick() {
         timer_.stop();
         QDialog::accept();
     }
+}
+
+void CLoadPercent::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);  // the thin border of a window without a caption bar
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CLoadPercent::accept() {}

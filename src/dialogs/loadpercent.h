@@ -27,6 +27,7 @@ class CLoadPercent : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void onTick();

@@ -1,5 +1,6 @@
 #include "mainwindow/vexo_consoledlg.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -356,6 +357,18 @@ void CVexo_ConsoleDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CVexo_ConsoleDlg::mouseReleaseEvent(QMouseEvent*) { dragOffset_.reset(); }
+
+void CVexo_ConsoleDlg::closeEvent(QCloseEvent* event) {
+    // The close path: the close button, the window manager's close and every request of the
+    // core or a dialog end here. Windows that refuse to close on their own go with it.
+    for (QTimer* timer : {&pollTimer_, &graphTimer_, &syncTimer_, &statusTimer_, &watchdogTimer_}) {
+        timer->stop();
+    }
+    if (progressWindow_) progressWindow_->done(QDialog::Accepted);
+    if (modelDialog_) modelDialog_->done(QDialog::Rejected);
+    event->accept();
+    emit closed();
+}
 
 void CVexo_ConsoleDlg::keyPressEvent(QKeyEvent* event) {
     // Neither Enter nor Escape closes the console.

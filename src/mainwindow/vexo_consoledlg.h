@@ -84,6 +84,8 @@ class CVexo_ConsoleDlg : public QWidget, public ConsoleWindow {
   signals:
     // Timer 10 started: the read-back has finished and synchronisation runs.
     void synchronisationStarted();
+    // The window went through its close path: the application ends.
+    void closed();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +93,7 @@ class CVexo_ConsoleDlg : public QWidget, public ConsoleWindow {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildPanels();
