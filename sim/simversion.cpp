@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
+#include "protocol/replyparser.h"
+
 namespace vexo::sim {
 
 int deviceModelForVersion(const FirmwareVersion& version) {
-    switch (version[2]) {
-        case 'A':
-            return version[1] == '4' ? 5 : 3;
-        case 'G':
-            return 4;
-        case '8':
-            return 1;
-        case '6':
-            return 0;
-        default:
-            return 2;
-    }
+    // The processor does not decide its model: the console derives it from the version text,
+    // so the simulator uses the console's own rule.
+    return modelFromVersion(version);
 }
 
 std::optional<FirmwareVersion> versionTextForModel(int deviceModel) {

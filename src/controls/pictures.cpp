@@ -8,11 +8,12 @@
 
 #include "controls/mainlayout.h"
 #include "controls/pictureart.h"
+#include "controls/picturesets.h"
 
 namespace vexo::ui {
 namespace {
 
-using Set = std::array<int, 5>;  // one picture per bracket, bracket 1 first
+using namespace picture_sets;
 
 struct Catalogue {
     std::map<int, PictureInfo> byId;
@@ -44,10 +45,6 @@ Catalogue buildCatalogue() {
         c.add(id, R::ChannelButton, bracket, selected, static_cast<int>(group),
               face::channelButtonSize(group, bracket));
     };
-    static constexpr Set kSixNormal = {682, 695, 704, 733, 0};
-    static constexpr Set kSixSelected = {681, 694, 703, 732, 0};
-    static constexpr Set kTenNormal = {561, 569, 572, 663, 575};
-    static constexpr Set kTenSelected = {559, 567, 570, 662, 573};
     for (int b = 1; b <= 5; ++b) {
         if (b <= 4) {
             channelButton(kSixNormal[size_t(b - 1)], 0, ModelGroup::Six, b);
@@ -69,62 +66,34 @@ Catalogue buildCatalogue() {
     c.add(199, R::CommandButton, 0, 1, 0, command);
     c.add(200, R::CommandButton, 0, 0, 0, command);
 
-    c.addSet({238, 366, 367, 664, 368}, R::RoutingButton, 1, 0, face::routingButtonSize);
-    c.addSet({239, 372, 373, 666, 374}, R::RoutingButton, 0, 0, face::routingButtonSize);
-    c.addSet({314, 417, 418, 606, 419}, R::MixSwitchLocked, 0, 0, face::routingButtonSize);
-    c.addSet({229, 511, 512, 671, 534}, R::PhaseButton, 0, 0, face::smallRowSize);
+    c.addSet(kRoutingOn, R::RoutingButton, 1, 0, face::routingButtonSize);
+    c.addSet(kRoutingOff, R::RoutingButton, 0, 0, face::routingButtonSize);
+    c.addSet(kMixLocked, R::MixSwitchLocked, 0, 0, face::routingButtonSize);
+    c.addSet(kPhase, R::PhaseButton, 0, 0, face::smallRowSize);
     c.addSet({683, 686, 687, 688, 689}, R::ConfirmPressed, 1, 0, face::smallRowSize);
-    c.addSet({268, 460, 475, 646, 518}, R::LinkButton, 0, -1, face::smallRowSize);
-    static constexpr std::array<Set, 12> kLinkGroups = {{
-        {240, 461, 476, 647, 519},
-        {241, 462, 477, 648, 520},
-        {242, 463, 478, 649, 521},
-        {243, 464, 479, 650, 522},
-        {244, 465, 480, 651, 523},
-        {245, 466, 481, 652, 524},
-        {246, 467, 482, 653, 525},
-        {247, 468, 483, 654, 526},
-        {436, 469, 484, 655, 527},
-        {437, 470, 485, 656, 528},
-        {438, 471, 486, 657, 529},
-        {439, 472, 487, 658, 530},
-    }};
+    c.addSet(kLinkNone, R::LinkButton, 0, -1, face::smallRowSize);
     for (int g = 0; g < 12; ++g) {
-        c.addSet(kLinkGroups[size_t(g)], R::LinkButton, 1, g, face::smallRowSize);
+        c.addSet(kLinkGroup[size_t(g)], R::LinkButton, 1, g, face::smallRowSize);
     }
-    c.addSet({267, 459, 474, 645, 517}, R::BridgeButton, 0, 0, face::smallRowSize);
-    c.addSet({266, 458, 473, 643, 516}, R::BridgeButton, 1, 0, face::smallRowSize);
-    c.addSet({551, 552, 553, 644, 554}, R::BridgeButton, 2, 0, face::smallRowSize);
-    c.addSet({165, 364, 501, 668, 531}, R::MuteButton, 1, 0, face::smallRowSize);
-    c.addSet({167, 365, 502, 669, 532}, R::MuteButton, 0, 0, face::smallRowSize);
-    c.addSet({276, 399, 400, 613, 401}, R::MinimiseButton, 1, 0, face::windowButtonSize);
-    c.addSet({277, 402, 403, 614, 404}, R::MinimiseButton, 0, 0, face::windowButtonSize);
-    c.addSet({274, 387, 388, 609, 389}, R::CloseButton, 1, 0, face::windowButtonSize);
-    c.addSet({275, 390, 391, 610, 392}, R::CloseButton, 0, 0, face::windowButtonSize);
+    c.addSet(kBridgeOff, R::BridgeButton, 0, 0, face::smallRowSize);
+    c.addSet(kBridgeOn, R::BridgeButton, 1, 0, face::smallRowSize);
+    c.addSet(kBridgeDisabled, R::BridgeButton, 2, 0, face::smallRowSize);
+    c.addSet(kMuted, R::MuteButton, 1, 0, face::smallRowSize);
+    c.addSet(kSounding, R::MuteButton, 0, 0, face::smallRowSize);
+    c.addSet(kMinimisePressed, R::MinimiseButton, 1, 0, face::windowButtonSize);
+    c.addSet(kMinimiseNormal, R::MinimiseButton, 0, 0, face::windowButtonSize);
+    c.addSet(kClosePressed, R::CloseButton, 1, 0, face::windowButtonSize);
+    c.addSet(kCloseNormal, R::CloseButton, 0, 0, face::windowButtonSize);
 
-    c.addSet({249, 347, 727, 638, 349}, R::OverlayButton, 0, -1, face::overlaySize);
-    static constexpr std::array<Set, 12> kOverlays = {{
-        {248, 323, 707, 626, 325},
-        {250, 326, 716, 627, 328},
-        {251, 329, 717, 628, 331},
-        {252, 332, 718, 629, 334},
-        {253, 335, 719, 630, 337},
-        {254, 338, 720, 631, 340},
-        {255, 341, 721, 632, 343},
-        {256, 344, 722, 633, 346},
-        {440, 441, 723, 634, 443},
-        {444, 445, 724, 635, 447},
-        {448, 449, 711, 636, 451},
-        {452, 453, 714, 637, 455},
-    }};
+    c.addSet(kOverlayOff, R::OverlayButton, 0, -1, face::overlaySize);
     for (int ch = 0; ch < 12; ++ch) {
-        c.addSet(kOverlays[size_t(ch)], R::OverlayButton, 1, ch, face::overlaySize);
+        c.addSet(kOverlayOn[size_t(ch)], R::OverlayButton, 1, ch, face::overlaySize);
     }
-    c.addSet({161, 320, 321, 605, 322}, R::BandBypass, 1, 0, face::bandBypassSize);
-    c.addSet({177, 317, 318, 604, 319}, R::BandBypass, 0, 0, face::bandBypassSize);
-    c.addSet({192, 429, 430, 660, 431}, R::LinkStatus, 1, 0, face::linkPictureSize);
-    c.addSet({193, 432, 433, 661, 434}, R::LinkStatus, 0, 0, face::linkPictureSize);
-    c.addSet({685, 696, 728, 734, 745}, R::Logo, 0, 0, face::logoSize);
+    c.addSet(kBypassOn, R::BandBypass, 1, 0, face::bandBypassSize);
+    c.addSet(kBypassOff, R::BandBypass, 0, 0, face::bandBypassSize);
+    c.addSet(kLinkConnected, R::LinkStatus, 1, 0, face::linkPictureSize);
+    c.addSet(kLinkDisconnected, R::LinkStatus, 0, 0, face::linkPictureSize);
+    c.addSet(kLogo, R::Logo, 0, 0, face::logoSize);
 
     c.addSet({168, 207, 208, 602, 209}, R::BandSliderTrack, 0, 0, face::bandSliderSize);
     c.addSet({282, 352, 353, 603, 354}, R::BandSliderThumb, 0, 0, [](int b) {
