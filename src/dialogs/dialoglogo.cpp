@@ -1,5 +1,6 @@
 #include "dialogs/dialoglogo.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,6 +166,17 @@ void CDialogLogo::accept() { confirm(); }  // Enter confirms the highlighted mod
 void CDialogLogo::reject() {
     timer_.stop();
     QDialog::reject();
+}
+
+void CDialogLogo::keyPressEvent(QKeyEvent* event) {
+    // Enter is the template's OK command. QDialog only clicks a default QPushButton on Enter,
+    // and the dialog's buttons are owner-drawn, so it confirms here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        confirm();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CDialogLogo::onTick() {

@@ -62,9 +62,11 @@ class RecordingPrompts : public ui::Prompts {
             ++unanswered_;
             return std::nullopt;
         }
-        std::optional<QString> result = std::move(files_.front());
+        const QString path = files_.front().value_or(QString());
+        const bool cancelled = !files_.front().has_value();
         files_.pop_front();
-        return result;
+        if (cancelled) return std::nullopt;
+        return path;
     }
 
     std::deque<ui::PromptAnswer> yesNo_;
