@@ -79,9 +79,11 @@ TEST_F(ParserThreadTest, WifiFramesWaitInTheRingUntilTheLinkIsUp) {
     EXPECT_FALSE(core.protocol().mediaVersionReceived.load());
 
     core.link().setWifiState(kWifiConnected);
-    ASSERT_TRUE(waitUntil([&] { return core.protocol().mediaVersionReceived.load(); }));
+    // The parser releases the slot after it has parsed the frame.
+    ASSERT_TRUE(waitUntil([&] {
+        return core.protocol().mediaVersionReceived.load() && core.tcpReceiveRing().empty();
+    }));
     EXPECT_EQ(core.mediaVersionText(), "M1");
-    EXPECT_TRUE(core.tcpReceiveRing().empty());
 }
 
 TEST_F(ParserThreadTest, ResetOfTheReceiveRingDropsWhatArrivedBeforeIt) {
