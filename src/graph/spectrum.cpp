@@ -1,7 +1,12 @@
 #include "graph/spectrum.h"
 
 #include <QPainter>
-#include <cmath>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+
+#include "graph/cardinalspline.h"
+#include "graph/qhandles.h"
 
 namespace vexo::ui {
 
@@ -11,7 +16,11 @@ const QColor kBackground(30, 30, 30);
 const QColor kMinorGrid(50, 50, 53);
 const QColor kMajorGrid(60, 60, 63);
 const QColor kLabelText(179, 179, 179);
-const QColor kMarkerText(0, 151, 251);
+const QColor kHighlight(69, 41, 22, 128);
+const QColor kQHandle(255, 255, 0, 199);
+
+constexpr float kCurveTension = 0.5f;
+constexpr qreal kCurvePenWidth = 2.0;
 
 int gridFontHeight(int dpiX) {
     if (dpiX < 132) return 12;
@@ -20,21 +29,49 @@ int gridFontHeight(int dpiX) {
     return 18;
 }
 
-// A cheap fingerprint of what the graph shows, to repaint only when it changed.
-uint64_t signatureOf(const ParameterModel& m) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    const int c = m.currentChannel;
-    mix(uint64_t(c));
-    for (int b = 0; b < kBands; ++b) {
-        mix(uint64_t(m.bandFreq[c][b]));
-        mix(uint64_t(m.bandGain[c][b]));
+int bandNumberFontHeight(int dpiX) {
+    if (dpiX < 132) return 16;
+    if (dpiX < 188) return 20;
+    return 24;
+}
+
+QFont mediumSkinFont(int pixelHeight) {
+    QFont font = skinFont(pixelHeight);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// Text whose top-left corner is at (x, y).
+void textAt(QPainter& painter, int x, int y, const QString& text) {
+    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+}
+
+QPointF toQt(PointF p) { return {p.x, p.y}; }
+
+// One channel's curve: every run as a smooth curve through all its points, then the
+// highlight polygon over it.
+void DrawResponse(QPainter& painter, const ResponseDrawing& drawing) {
+    QPen pen(curveColour(drawing.colorIndex), kCurvePenWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const std::vector<PointF>& run : drawing.runs) {
+        if (run.size() < 2) continue;  // a one-point curve shows nothing
+        QPainterPath path(toQt(run.front()));
+        for (const CubicPiece& piece : CardinalSpline(run, kCurveTension)) {
+            path.cubicTo(toQt(piece.c1), toQt(piece.c2), toQt(piece.end));
+        }
+        painter.drawPath(path);
     }
-    mix(uint64_t(m.lowCutFreq[c]));
-    mix(uint64_t(m.highCutFreq[c]));
-    mix(uint64_t(m.highPassSlope[c]));
-    mix(uint64_t(m.lowPassSlope[c]));
-    return h;
+    if (drawing.highlight.size() >= 3) {
+        QPolygonF polygon;
+        polygon.reserve(qsizetype(drawing.highlight.size()));
+        for (PointF p : drawing.highlight) polygon << toQt(p);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kHighlight);
+        painter.drawPolygon(polygon, Qt::OddEvenFill);
+    }
 }
 
 }  // namespace
@@ -42,56 +79,57 @@ uint64_t signatureOf(const ParameterModel& m) {
 CSpectrum::CSpectrum(const ParameterModel& model, const Skin& skin, QWidget* parent)
     : QWidget(parent), model_(model), skin_(skin) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    plot_ = ComputeLayout(0, 0, width(), height(), pixelsPerDecade(skin_.dpiX));
+    takeModel();
+    peqMode_ = model_.peqMode;
 }
 
-int CSpectrum::pixelsPerDecade(int dpiX) {
-    if (dpiX < 110) return 318;
-    if (dpiX < 132) return 360;
-    if (dpiX < 158) return 450;
-    if (dpiX < 188) return 546;
-    return 590;
+void CSpectrum::changeValues(const std::function<void(SpectrumValues&)>& edit) {
+    edit(values_);
+    rebuildShapes();
+    update();
 }
 
-CSpectrum::PlotLayout CSpectrum::computeLayout(const QRect& client, int perDecade) {
-    const int left = client.left(), top = client.top();
-    const int right = client.left() + client.width(), bottom = client.top() + client.height();
-    PlotLayout p;
-    const int h = bottom - top - 32;
-    const int m = (h % 6) / 2;
-    p.plotBottom = bottom - 22 - m;
-    p.plotTop = m + 10;
-    p.rowHeight = h / 6;
-    const int w = int((std::log10(20000.0) - std::log10(20.0)) * perDecade);
-    p.plotLeft = (right - left > w + 40) ? left + (right - left - w - 40) / 2 + 30 : left + 30;
-    p.plotRight = p.plotLeft + w;
-    p.zeroDbY = p.plotBottom - 3 * p.rowHeight;
-    return p;
+void CSpectrum::takeModel() {
+    values_.TakeModel(model_);
+    rebuildShapes();
 }
 
-int CSpectrum::frequencyToX(double hz) const {
-    return plot_.plotLeft + int((std::log10(hz) - std::log10(20.0)) * pixelsPerDecade(skin_.dpiX));
+void CSpectrum::rebuildShapes() {
+    currentShapes_.setShapes(plot_, values_.current());
+    currentShapes_.setColorIndex(values_.graphChannel());
+    for (int c = 0; c < kChannels; ++c) {
+        CBezier& shapes = channelShapes_[size_t(c)];
+        shapes.setShapes(plot_, values_.channel(c));
+        shapes.setColorIndex(c);
+    }
 }
-
-int CSpectrum::gainToY(double db) const { return int(plot_.zeroDbY - plot_.rowHeight * db / 5); }
 
 void CSpectrum::resizeEvent(QResizeEvent*) {
-    plot_ = computeLayout(rect(), pixelsPerDecade(skin_.dpiX));
+    plot_ = ComputeLayout(0, 0, width(), height(), pixelsPerDecade(skin_.dpiX));
+    rebuildShapes();
 }
 
 void CSpectrum::refreshFromModel() {
-    const uint64_t signature = signatureOf(model_);
-    if (signature == shownSignature_) return;
-    shownSignature_ = signature;
+    SpectrumValues fresh = values_;
+    fresh.TakeModel(model_);
+    if (fresh == values_) return;
+    values_ = fresh;
+    rebuildShapes();
     update();
 }
 
 void CSpectrum::showChannel() {
+    plot_ = ComputeLayout(0, 0, width(), height(), pixelsPerDecade(skin_.dpiX));
+    takeModel();
     selectedFilter_ = -1;
+    selectedBand_ = -1;
+    peqMode_ = model_.peqMode;
     update();
 }
 
 void CSpectrum::selectBand(int band) {
-    if (band < 0 || band > 30) return;
+    if (band < 0 || band >= kBands) return;
     selectedBand_ = band;
     selectedFilter_ = -1;
     update();
@@ -108,17 +146,32 @@ void CSpectrum::setPeqMode(bool peq) {
     update();
 }
 
+void CSpectrum::toggleOverlay(int channel) {
+    if (channel < 0 || channel >= kChannels) return;
+    overlayMask_ ^= 1u << channel;
+    update();
+}
+
 void CSpectrum::limitOverlays(int channels) {
-    overlayMask_ &= (channels >= 32 ? ~0u : (1u << channels) - 1u);
+    overlayMask_ &= (channels >= 32 ? ~0u : channels <= 0 ? 0u : (1u << channels) - 1u);
     update();
 }
 
 void CSpectrum::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
-    paintGrid(painter);
-    paintBands(painter);
-    paintMarkers(painter);
+    // Everything is drawn off screen and copied once, so a repaint never flickers.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap buffer(size() * ratio);
+    buffer.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&buffer);
+        painter.fillRect(rect(), kBackground);
+        paintGrid(painter);
+        paintCurves(painter);
+        paintBandNumbers(painter);
+        paintQHandles(painter);
+        paintMarkers(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, buffer);
 }
 
 void CSpectrum::paintGrid(QPainter& painter) const {
@@ -127,7 +180,7 @@ void CSpectrum::paintGrid(QPainter& painter) const {
     for (int decade : {10, 100, 1000}) {
         for (int k = 2; k <= 9; ++k) {
             const int hz = decade * k;
-            if (hz < 30 || hz == 100 || hz == 1000 || hz == 10000) continue;
+            if (hz < 30) continue;
             const int x = frequencyToX(hz);
             painter.drawLine(x, p.plotBottom, x, p.plotTop);
         }
@@ -146,61 +199,86 @@ void CSpectrum::paintGrid(QPainter& painter) const {
     painter.drawLine(p.plotLeft, p.plotBottom - 6 * p.rowHeight, p.plotRight,
                      p.plotBottom - 6 * p.rowHeight);
 
-    QFont font = skinFont(gridFontHeight(skin_.dpiX));
-    font.setWeight(QFont::Medium);
-    painter.setFont(font);
+    painter.setFont(mediumSkinFont(gridFontHeight(skin_.dpiX)));
     painter.setPen(kLabelText);
-    const int ascent = painter.fontMetrics().ascent();
-    auto text = [&](int x, int y, const char* s) { painter.drawText(x, y + ascent, s); };
     const int fy = p.plotBottom + 4;
-    text(p.plotLeft - 5, fy, "20");
-    text(frequencyToX(50) - 5, fy, "50");
-    text(frequencyToX(100) - 8, fy, "100");
-    text(frequencyToX(200) - 8, fy, "200");
-    text(frequencyToX(500) - 8, fy, "500");
-    text(frequencyToX(1000) - 6, fy, "1K");
-    text(frequencyToX(2000) - 6, fy, "2K");
-    text(frequencyToX(5000) - 5, fy, "5K");
-    text(frequencyToX(10000) - 8, fy, "10K");
-    text(frequencyToX(20000) - 16, fy, "20K");
+    textAt(painter, p.plotLeft - 5, fy, QStringLiteral("20"));
+    textAt(painter, frequencyToX(50) - 5, fy, QStringLiteral("50"));
+    textAt(painter, frequencyToX(100) - 8, fy, QStringLiteral("100"));
+    textAt(painter, frequencyToX(200) - 8, fy, QStringLiteral("200"));
+    textAt(painter, frequencyToX(500) - 8, fy, QStringLiteral("500"));
+    textAt(painter, frequencyToX(1000) - 6, fy, QStringLiteral("1K"));
+    textAt(painter, frequencyToX(2000) - 6, fy, QStringLiteral("2K"));
+    textAt(painter, frequencyToX(5000) - 5, fy, QStringLiteral("5K"));
+    textAt(painter, frequencyToX(10000) - 8, fy, QStringLiteral("10K"));
+    textAt(painter, frequencyToX(20000) - 16, fy, QStringLiteral("20K"));
     const int shift = skin_.dpiX <= 188 ? 24 * skin_.dpiX / 96 : 23 * skin_.dpiX / 96;
     const int lx = p.plotLeft - shift;
     const char* levels[] = {"+15", "+10", " +5", "0dB", " -5"};
-    for (int i = 0; i < 5; ++i) text(lx, p.plotBottom - (6 - i) * p.rowHeight - 6, levels[i]);
-    text(lx, p.plotBottom - p.rowHeight - 6, "-10");
-    text(lx, p.plotBottom - 8, "-15");
+    for (int i = 0; i < 5; ++i) {
+        textAt(painter, lx, p.plotBottom - (6 - i) * p.rowHeight - 6,
+               QString::fromLatin1(levels[i]));
+    }
+    textAt(painter, lx, p.plotBottom - p.rowHeight - 6, QStringLiteral("-10"));
+    textAt(painter, lx, p.plotBottom - 8, QStringLiteral("-15"));
 }
 
-void CSpectrum::paintBands(QPainter& painter) const {
-    const int c = model_.currentChannel;
-    QFont font = skinFont(skin_.dpiX < 132 ? 16 : skin_.dpiX < 188 ? 20 : 24);
-    font.setWeight(QFont::Medium);
-    painter.setFont(font);
-    const int ascent = painter.fontMetrics().ascent();
+void CSpectrum::paintCurves(QPainter& painter) const {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int b = 0; b < kBands; ++b) {
-        const int x = frequencyToX(model_.bandFreq[c][b]);
-        const int y = gainToY((kGainCodeFlat - model_.bandGain[c][b]) / 10.0);
-        const bool selected = b == selectedBand_;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(selected ? QColor(255, 200, 0) : curveColour(c));
-        painter.drawEllipse(QPoint(x, y), 3, 3);
-        painter.setPen(kLabelText);
-        painter.drawText(x - (b < 9 ? 3 : 8), y - 7 - ascent / 2, QString::number(b + 1));
+    // Integer coordinates mean pixel centres, as for the grid lines.
+    painter.translate(0.5, 0.5);
+    const int current = values_.graphChannel();
+    for (int c = 0; c < kChannels; ++c) {
+        if (!(overlayMask_ & (1u << c)) || c == current) continue;
+        const CBezier& shapes = channelShapes_[size_t(c)];
+        DrawResponse(painter,
+                     shapes.ComputeResponse(plot_, -1, -1, values_.channel(c).filterFlags));
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawResponse(painter, currentShapes_.ComputeResponse(plot_, selectedBand_, selectedFilter_,
+                                                         values_.current().filterFlags));
+    painter.restore();
+}
+
+void CSpectrum::paintBandNumbers(QPainter& painter) const {
+    painter.setFont(mediumSkinFont(bandNumberFontHeight(skin_.dpiX)));
+    painter.setPen(kLabelText);
+    for (int b = 0; b < kBands; ++b) {
+        const Point peak = currentShapes_.bandPoints(b)[3];
+        textAt(painter, peak.x - (b < 9 ? 3 : 8), peak.y - 7, QString::number(b + 1));
+    }
+}
+
+void CSpectrum::paintQHandles(QPainter& painter) const {
+    if (!peqMode_ || selectedBand_ < 0 || selectedBand_ >= kBands) return;
+    const Point peak = currentShapes_.bandPoints(selectedBand_)[3];
+    const int offset = QHandleOffset(values_.current().q[size_t(selectedBand_)]);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0.5, 0.5);  // centred on the peak as drawn by the curve
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kQHandle);
+    for (QHandleSide side : {QHandleSide::Left, QHandleSide::Right}) {
+        QPolygon polygon;
+        for (Point corner : QHandlePolygon(peak, offset, side))
+            polygon << QPoint(corner.x, corner.y);
+        painter.drawPolygon(polygon);
+    }
+    painter.restore();
 }
 
 void CSpectrum::paintMarkers(QPainter& painter) const {
-    const int c = model_.currentChannel;
     const PlotLayout& p = plot_;
-    painter.setFont(QFont());
-    const int ascent = painter.fontMetrics().ascent();
+    // The plain default face at the size of a device context's stock font (16 pixels at 96
+    // DPI), which follows the screen's resolution.
+    QFont font;
+    font.setPixelSize(skin_.scale(16));
+    painter.setFont(font);
     painter.setPen(kLabelText);
-    painter.drawText(frequencyToX(model_.lowCutFreq[c]) - 5,
-                     p.plotBottom - 2 * p.rowHeight + ascent, "H");
-    painter.drawText(frequencyToX(model_.highCutFreq[c]) - 5,
-                     p.plotBottom - p.rowHeight - 15 + ascent, "L");
+    textAt(painter, frequencyToX(values_.HighPassCutoff()) - 5, p.plotBottom - 2 * p.rowHeight,
+           QStringLiteral("H"));
+    textAt(painter, frequencyToX(values_.LowPassCutoff()) - 5, p.plotBottom - p.rowHeight - 15,
+           QStringLiteral("L"));
 }
 
 }  // namespace vexo::ui

@@ -87,6 +87,7 @@ void OutputPanel::buildStrip(int c) {
         ctx_.controls.add(ids::kOverlayButton[i], new SkinButton(ids::kOverlayButton[i], window));
     overlay->setLook(
         [this, c](bool) { return overlayButtonLook(overlayMask_, c, ctx_.skin.bracket); });
+    connect(overlay, &QAbstractButton::clicked, this, [this, c] { emit overlayToggled(c); });
 
     fader_[i] = fader;
     atten_[i] = atten;

@@ -42,6 +42,10 @@ class OutputPanel : public QObject {
     // delays differ takes the delay of its field that has the focus.
     void followBridgedDelay();
 
+  signals:
+    // A channel's overlay button was pressed: the graph shows or hides that channel's curve.
+    void overlayToggled(int channel);
+
   private:
     void buildStrip(int channel);
     void buildMaster();

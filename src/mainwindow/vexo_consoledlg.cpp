@@ -92,7 +92,14 @@ void CVexo_ConsoleDlg::connectPanels() {
     connect(eq_, &EqPanel::peqModeChanged, graph_, &CSpectrum::setPeqMode);
     connect(eq_, &EqPanel::resetAllConfirmed, this,
             [this] { applyChanges(resetToDefaults(model_)); });
-    connect(crossover_, &CrossoverPanel::filterEdited, graph_, &CSpectrum::selectFilter);
+    connect(crossover_, &CrossoverPanel::filterEdited, graph_, [this](int filter) {
+        graph_->selectFilter(filter);
+        graph_->refreshFromModel();  // the new filter is drawn at once, not at the next tick
+    });
+    connect(output_, &OutputPanel::overlayToggled, this, [this](int channel) {
+        graph_->toggleOverlay(channel);
+        output_->setOverlayMask(graph_->overlayMask());
+    });
     connect(status_, &StatusPanel::minimiseRequested, this, &QWidget::showMinimized);
     connect(status_, &StatusPanel::closeRequested, this, &QWidget::close);
     connect(status_, &StatusPanel::commandRequested, this, &CVexo_ConsoleDlg::onCommand);
