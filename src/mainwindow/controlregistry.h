@@ -7,7 +7,7 @@
 namespace vexo::ui {
 
 // The main window's controls by their design number, so that the layout tables, the handlers
-// and the tests address a control exactly as the design does: window.control(1051).
+// and the tests address a control by its number: window.control(1051).
 class ControlRegistry {
   public:
     // Registers `widget` under `id` (also as its "controlId" property) and returns it.
