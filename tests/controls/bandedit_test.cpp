@@ -28,16 +28,10 @@ class BandBoxes : public ::testing::Test {
     }
     template <typename Box>
     Box* show(Box* box) {
-        box->setParent(host.get());
-        box->setGeometry(10, 10, 100, 24);
-        box->show();
-        return box;
+        return test::showIn(host.get(), box);
     }
-    // Types `text` over the whole content and presses Enter.
     static void typeAndEnter(NumericEdit* box, const QString& text) {
-        box->takeFocus();
-        box->setText(text);
-        tapKey(box, Qt::Key_Return);
+        test::typeAndEnter(box, text);
     }
 
     ParameterModel model;

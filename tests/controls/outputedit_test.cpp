@@ -31,15 +31,10 @@ class OutputBoxes : public ::testing::Test {
     }
     template <typename Box>
     Box* show(Box* box) {
-        box->setParent(host.get());
-        box->setGeometry(10, 10, 100, 24);
-        box->show();
-        return box;
+        return test::showIn(host.get(), box);
     }
     static void typeAndEnter(NumericEdit* box, const QString& text) {
-        box->takeFocus();
-        box->setText(text);
-        tapKey(box, Qt::Key_Return);
+        test::typeAndEnter(box, text);
     }
 
     ParameterModel model;

@@ -50,6 +50,23 @@ inline void tapKey(QWidget* widget, int key) {
 
 // Sends a vertical wheel event of `delta`; returns whether the widget took it (an ignored
 // event travels on to the parent).
+// Puts `box` into `host` at a fixed place and shows it.
+template <typename Box>
+Box* showIn(QWidget* host, Box* box) {
+    box->setParent(host);
+    box->setGeometry(10, 10, 100, 24);
+    box->show();
+    return box;
+}
+
+// Gives `box` the focus, replaces its whole text with `text` and presses Enter.
+template <typename Box>
+void typeAndEnter(Box* box, const QString& text) {
+    box->takeFocus();
+    box->setText(text);
+    tapKey(box, Qt::Key_Return);
+}
+
 inline bool sendWheel(QWidget* widget, int delta) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
