@@ -177,6 +177,8 @@ void OutputPanel::refreshStrip(int c) {
     mute_[i]->update();
 }
 
+void OutputPanel::refreshDelay(int c) { delay_[size_t(c)]->Refresh(); }
+
 void OutputPanel::refreshMaster() {
     masterField_->Refresh();
     masterMute_->update();
@@ -195,7 +197,7 @@ void OutputPanel::repaintButtons() {
 void OutputPanel::refresh() {
     for (int c = 0; c < kChannels; ++c) {
         refreshStrip(c);
-        delay_[size_t(c)]->Refresh();
+        refreshDelay(c);
     }
     refreshMaster();
     repaintButtons();
@@ -212,7 +214,7 @@ void OutputPanel::moveFocus(QWidget* from, int key) {
     for (int c = 0; c < kChannels; ++c) {
         const bool isDelay = from == delay_[size_t(c)];
         if (!isDelay && from != atten_[size_t(c)]) continue;
-        const int step = key == 37 ? -1 : key == 39 ? 1 : 0;
+        const int step = key == kKeyLeft ? -1 : key == kKeyRight ? 1 : 0;
         if (step == 0) return;
         const int target = ((c % count) + step + count) % count;
         NumericEdit* box = isDelay ? static_cast<NumericEdit*>(delay_[size_t(target)])

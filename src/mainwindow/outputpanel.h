@@ -27,6 +27,8 @@ class OutputPanel : public QObject {
     void refresh();
     // One channel's fader, attenuation text and mute button.
     void refreshStrip(int channel);
+    // One channel's delay field.
+    void refreshDelay(int channel);
     void refreshMaster();
     // Phase, link and overlay buttons of every channel.
     void repaintButtons();

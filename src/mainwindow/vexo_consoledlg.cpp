@@ -195,10 +195,10 @@ void CVexo_ConsoleDlg::applyChanges(const ModelChanges& changes) {
         return;
     }
     for (int c = 0; c < kChannels; ++c) {
-        if ((changes.output | changes.delay) & (1u << c)) output_->refreshStrip(c);
+        if (changes.output & (1u << c)) output_->refreshStrip(c);
+        if (changes.delay & (1u << c)) output_->refreshDelay(c);
         if (changes.routing & (1u << c)) routing_->repaintChannel(c);
     }
-    if (changes.delay) output_->refresh();
     if (changes.phase) output_->repaintButtons();
     if (changes.master) output_->refreshMaster();
     if (changes.highLevelMix) routing_->repaintAll();
