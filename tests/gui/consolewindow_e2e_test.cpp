@@ -114,6 +114,8 @@ TEST(SimulatedStartUp, ReadBackShowsTheProcessorsSettings) {
         {17, 0, 81, 2, 0x00, 0x64},  // CH1 band 1 gain code 100 (+5 dB)
         {17, uint8_t(lowCut >> 8), uint8_t(lowCut), 2, 0x00, 0x50},  // CH1 high-pass at 80 Hz
         {22, 0, 0, 3, 0x00, 0x00, 0x0F},                             // CH1 fed by Hi.1..Hi.4
+        {17, 0, 2, 2, 0x00, 48},                                     // CH2 delay 48 steps (1 ms)
+        {17, 0, 14, 1, 60},                                          // CH3 silent
     };
     for (const auto& payload : writes) {
         ASSERT_FALSE(rig.processor->handle(payload, sim::Link::Usb).restart);
@@ -129,6 +131,10 @@ TEST(SimulatedStartUp, ReadBackShowsTheProcessorsSettings) {
     EXPECT_EQ(rig.control<ui::NumericEdit>(ids::bandGainField(0))->text(), QStringLiteral("5.0"));
     EXPECT_EQ(rig.control<QAbstractSlider>(ids::kBandSlider[0])->value(), 100);
     EXPECT_EQ(rig.control<ui::NumericEdit>(ids::kLowCutField)->text(), QStringLiteral("80"));
+    EXPECT_EQ(rig.control<ui::NumericEdit>(ids::kDelayField[1])->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(rig.control<ui::NumericEdit>(ids::kAttenField[2])->text(), QStringLiteral("OFF"));
+    EXPECT_EQ(rig.control<QAbstractSlider>(ids::kGainSlider[2])->value(), 60);
+    EXPECT_EQ(rig.control<ui::SkinButton>(ids::kMuteButton[2])->text(), QStringLiteral("静音"));
     auto routing = [&](int bit) {
         return rig.control<ui::SkinButton>(ids::kRoutingButton[0][size_t(bit)])
             ->currentLook()
