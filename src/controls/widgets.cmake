@@ -15,4 +15,5 @@ target_sources(vexo_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/newsliderwnd.h ${CMAKE_CURRENT_LIST_DIR}/newsliderwnd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newsliderctrl.h ${CMAKE_CURRENT_LIST_DIR}/newsliderctrl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mycombobox.h ${CMAKE_CURRENT_LIST_DIR}/mycombobox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/facedrag.h ${CMAKE_CURRENT_LIST_DIR}/facedrag.cpp
 )

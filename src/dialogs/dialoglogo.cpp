@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
+#include "controls/facedrag.h"
 #include "controls/pictures.h"
 #include "mainwindow/skinbutton.h"
 #include "resources/str.h"
@@ -46,6 +46,7 @@ CDialogLogo::CDialogLogo(ParameterModel& model, const Skin& skin,
       skin_(skin),
       deviceInfoReceived_(std::move(deviceInfoReceived)) {
     setWindowTitle(str(kAppTitle));
+    FaceDrag::attach(this);
     const QSize size = skin_.pick(QSize(450, 234), QSize(540, 272), QSize(675, 351),
                                   QSize(776, 400), QSize(900, 450));
     setFixedSize(size);
@@ -190,19 +191,5 @@ void CDialogLogo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
 }
-
-void CDialogLogo::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
-    if (windowHandle() && windowHandle()->startSystemMove()) return;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CDialogLogo::mouseMoveEvent(QMouseEvent* event) {
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - *dragOffset_);
-    }
-}
-
-void CDialogLogo::mouseReleaseEvent(QMouseEvent*) { dragOffset_.reset(); }
 
 }  // namespace vexo::ui

@@ -46,9 +46,6 @@ class CDialogLogo : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void onTick();
@@ -60,7 +57,6 @@ class CDialogLogo : public QDialog {
     bool confirmedByUser_ = false;
     QTimer timer_;
     QPixmap background_;
-    std::optional<QPoint> dragOffset_;
 };
 
 }  // namespace vexo::ui

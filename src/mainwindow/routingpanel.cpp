@@ -92,42 +92,37 @@ void RoutingPanel::setLabel(int channel, int bit, int stringId) {
     label_[size_t(channel)][size_t(bit)]->setText(str(stringId));
 }
 
+void RoutingPanel::setBluetoothLabels(int leftId, int rightId) {
+    for (int c = 0; c < kChannels; ++c) {
+        setLabel(c, 10, leftId);
+        setLabel(c, 11, rightId);
+    }
+}
+
 void RoutingPanel::relabelForModel(bool modelChanged) {
     const int source = model_.inputSource;
     const bool twelve = model_.deviceModel == 2;
-    for (int c = 0; c < kChannels; ++c) {
-        if (modelChanged) {
+    if (modelChanged) {
+        for (int c = 0; c < kChannels; ++c) {
             for (int bit : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}) {
                 setLabel(c, bit, twelve ? kShortLabel[size_t(bit)] : kLongLabel[size_t(bit)]);
             }
-            if (source == kSourceUsb) {
-                setLabel(c, 10, kUsbLeft);
-                setLabel(c, 11, kUsbRight);
-            }
-        } else if (source == kSourceUsb) {
-            setLabel(c, 10, kUsbLeft);
-            setLabel(c, 11, kUsbRight);
-        } else if (source == kSourceBluetooth) {
-            setLabel(c, 10, kShortLabel[10]);
-            setLabel(c, 11, kShortLabel[11]);
         }
+        if (source == kSourceUsb) setBluetoothLabels(kUsbLeft, kUsbRight);
+    } else if (source == kSourceUsb) {
+        setBluetoothLabels(kUsbLeft, kUsbRight);
+    } else if (source == kSourceBluetooth) {
+        setBluetoothLabels(kShortLabel[10], kShortLabel[11]);
     }
     colourLabels();
 }
 
 void RoutingPanel::showSource(int source) {
-    if (source == kSourceUsb || source == kSourceBluetooth) {
-        const bool twelve = model_.deviceModel == 2;
-        for (int c = 0; c < kChannels; ++c) {
-            if (source == kSourceUsb) {
-                setLabel(c, 10, kUsbLeft);
-                setLabel(c, 11, kUsbRight);
-            } else {
-                const auto& set = twelve ? kShortLabel : kLongLabel;
-                setLabel(c, 10, set[10]);
-                setLabel(c, 11, set[11]);
-            }
-        }
+    if (source == kSourceUsb) {
+        setBluetoothLabels(kUsbLeft, kUsbRight);
+    } else if (source == kSourceBluetooth) {
+        const auto& set = model_.deviceModel == 2 ? kShortLabel : kLongLabel;
+        setBluetoothLabels(set[10], set[11]);
     }
     colourLabels();
     {

@@ -39,6 +39,8 @@ class RoutingPanel : public QObject {
 
   private:
     void setLabel(int channel, int bit, int stringId);
+    // Inputs 10 and 11 of every channel.
+    void setBluetoothLabels(int leftId, int rightId);
     void colourLabels();
     void toggleRoute(int channel, int bit);
 

@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "controls/controlids.h"
+#include "controls/facedrag.h"
 #include "controls/pictures.h"
 #include "controls/prompts.h"
 #include "dialogs/dialoglogo.h"
@@ -57,6 +57,7 @@ CVexo_ConsoleDlg::CVexo_ConsoleDlg(ParameterModel& model, ConsoleCore& core, Pro
                prompts,
                [this](int channel) { return QString::fromStdString(core_.channelName(channel)); }} {
     setWindowTitle(str(kAppTitle));
+    FaceDrag::attach(this);  // no caption bar: the window is moved by its face
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (QTimer* timer : {&pollTimer_, &graphTimer_, &syncTimer_, &statusTimer_, &watchdogTimer_}) {
         timer->setTimerType(Qt::PreciseTimer);
@@ -349,21 +350,6 @@ void CVexo_ConsoleDlg::paintEvent(QPaintEvent*) {
     paintStripFrames(painter,
                      DrawStripFrames(model_.deviceModel, skin_.dpiX, model_.currentChannel));
 }
-
-void CVexo_ConsoleDlg::mousePressEvent(QMouseEvent* event) {
-    // The window is dragged by any free part of its face.
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    if (windowHandle() && windowHandle()->startSystemMove()) return;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CVexo_ConsoleDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - *dragOffset_);
-    }
-}
-
-void CVexo_ConsoleDlg::mouseReleaseEvent(QMouseEvent*) { dragOffset_.reset(); }
 
 void CVexo_ConsoleDlg::closeEvent(QCloseEvent* event) {
     // The close path: the close button, the window manager's close and every request of the

@@ -89,9 +89,6 @@ class CVexo_ConsoleDlg : public QWidget, public ConsoleWindow {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -134,8 +131,6 @@ class CVexo_ConsoleDlg : public QWidget, public ConsoleWindow {
     QTimer watchdogTimer_;
     QPointer<CLoadPercent> progressWindow_;
     QPointer<CDialogLogo> modelDialog_;
-
-    std::optional<QPoint> dragOffset_;
 };
 
 }  // namespace vexo::ui
